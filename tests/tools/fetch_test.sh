@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# `krofx fetch` and `krofx send` over HTTPS, from request to print, against the example server.
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/runner.sh" "$@"
+source "$here/servers.sh"
+bank_server=$3
+start "$bank_server" --ca-file "$work/ca.pem"
+case $url in https://127.0.0.1:*) ;; *) fail "the server is at $url" ;; esac
+
+export SECRET=not-a-real-password
+trust=(--root ca.pem)
+sign_on=(--org HARBORFED --fid 40711 --user ada.w --password-env SECRET)
+account=(--bank 211370545 --account 00718220946)
+
+# fetch WHAT OPTION...: with all that it takes.
+fetch() {
+  local what=$1
+  shift
+  expect 0 fetch "$what" --url "$url" "${trust[@]}" "${sign_on[@]}" "$@"
+  [ ! -s err ] || fail "a line on standard error without reason"
+  lacks out not-a-real-password
+  leaves_nothing
+}
+
+for version in '' --v2; do
+  # shellcheck disable=SC2086
+  {
+    fetch statement "${account[@]}" $version
+    has out 'PINE & OAK BOOKS'
+    fetch statement "${account[@]}" --from 2026-01-01 --to 2026-01-31 --csv $version
+    has out 'PINE & OAK BOOKS'
+    lacks out 'TWO RIVERS DINER'
+    fetch statement --card --account 5500111122224410 --json $version
+    has out 'NORTHSIDE HARDWARE'
+    has out '"status_code"'
+    fetch investment --broker harborfed.example --account 7-4401-22 $version
+    has out 'Monthly plan'
+    fetch accounts $version
+    has out 00718220946
+    fetch profile $version
+    has out HARBOR
+  }
+done
+expect 0 fetch profile --url "$url" "${trust[@]}" --org HARBORFED --fid 40711
+has out HARBOR
+
+# In two steps, and kept.
+fetch statement "${account[@]}" --save-reply kept.ofx --save-headers headers
+expect 0 print kept.ofx
+has out 'PINE & OAK BOOKS'
+[ "$(stat -c %a kept.ofx)" = 600 ] || fail 'others can read the reply'
+grep -qi '^content-type: application/x-ofx' headers || fail 'no content type in the headers'
+expect 0 request statement "${sign_on[@]}" "${account[@]}" -o request.ofx
+expect 0 send "$url" request.ofx "${trust[@]}" -o reply.ofx
+expect 0 check reply.ofx
+
+# A failure says why in one line, and sends nothing that is secret.
+refused() {
+  local message=$1
+  shift
+  expect 2 fetch statement "${sign_on[@]}" "${account[@]}" "$@"
+  has err "$message"
+  lacks err not-a-real-password
+  leaves_nothing
+}
+refused 'does not lead to a root that this system trusts' --url "$url"
+bank=$url
+start "$bank_server" --ca-file "$work/other-ca.pem"
+refused 'does not lead to a root given with --root' --url "$bank" --root other-ca.pem
+cat other-ca.pem ca.pem >both.pem
+start python3 "$here/http_server.py"
+refused 'no secure connection' --url "${url/http:/https:}" "${trust[@]}"
+url=$bank
+
+# Certificates come in several forms; any of several roots will do.
+grep -v -- ----- ca.pem >ca.base64
+base64 -d ca.base64 >ca.der
+{
+  printf 'issued to nobody\r\n-----BEGIN PRIVATE KEY-----\r\nAAAA\r\n-----END PRIVATE KEY-----\r\n'
+  sed 's/$/\r/' ca.pem
+} >chatty.pem
+for file in both.pem ca.base64 ca.der chatty.pem; do
+  trust=(--root "$file")
+  fetch accounts
+done
+trust=(--root other-ca.pem --root ca.pem)
+fetch accounts
+trust=(--root ca.pem)
+head -c 300 ca.pem >cut.pem
+refused 'no certificate' --url "$url" --root cut.pem
+
+# What the bank itself refuses.
+export SECRET=wrong-password
+expect 2 fetch statement --url "$url" "${trust[@]}" "${sign_on[@]}" "${account[@]}"
+has err 'the institution refused the sign-on: status 15500, user or password is wrong'
+has out 15500
+lacks err wrong-password
+lacks out wrong-password
+export SECRET=not-a-real-password
+expect 2 fetch statement --url "$url" "${trust[@]}" "${sign_on[@]}" --bank 211370545 --account 999
+has err 'the institution refused <STMTTRNRS>: status 2003, it does not know the account'
+
+# The address is looked at before the password is.
+unset SECRET
+expect 64 fetch statement --url nowhere "${sign_on[@]}" "${account[@]}"
+expect 2 fetch statement --url "$url" --root nowhere.pem "${sign_on[@]}" "${account[@]}"
+has err nowhere.pem
+expect 64 fetch statement "${sign_on[@]}" "${account[@]}"
+expect 64 fetch transfer --url "$url"
+export SECRET=not-a-real-password
+
+# Pins: the log shows the ID of what was received, and with that one the exchange works.
+wrong_pin=AAAAAAAAAAAAAAAAAAAAAAAAAAA=
+refused 'none of those given with --pin' --url "$url" "${trust[@]}" --pin $wrong_pin
+refused '***VYN: SSL Cert ID failure: Expecting "' --url "$url" "${trust[@]}" --pin $wrong_pin --log
+pin=$(sed -n 's/.*received "\(.*\)".*/\1/p' err)
+fetch accounts --pin "$pin"
+fetch accounts --pin $wrong_pin --pin "$pin"
+
+# Nobody there any more.
+stop_servers
+refused 'nothing takes connections there' --url "$url" "${trust[@]}"
+finish

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# `krofx send` and `krofx get`: what goes out and comes back, and what is told when nothing does.
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/runner.sh" "$@"
+source "$here/servers.sh"
+start python3 "$here/http_server.py"
+
+printf 'exactly\r\nthese bytes\n' >request.ofx
+for output in '' '-o -' '-o reply.ofx'; do
+  # shellcheck disable=SC2086
+  expect 0 send "$url/echo" request.ofx $output
+  [ "$output" = '-o reply.ofx' ] && mv reply.ofx out
+  cmp -s request.ofx out || fail "other bytes came back with \"$output\""
+done
+[ "$(stat -c %a out)" = 600 ] || fail 'others can read the reply'
+"$krofx" send "$url/echo" - <request.ofx >out 2>err || fail 'standard input is not sent'
+cmp -s request.ofx out || fail 'other bytes came back from standard input'
+expect 0 get "$url/echo"
+has out fetched
+printf 'saved\n' >saved.ofx
+expect 0 get "file://$work/saved.ofx"
+has out saved
+leaves_nothing
+
+# Headers, also of a reply that is refused.
+expect 0 send "$url/echo" request.ofx --save-headers headers
+has headers 'X-Got: application/x-ofx'
+has headers 'X-Two: 2'
+[ "$(stat -c %a headers)" = 600 ] || fail 'others can read the headers'
+expect 2 get "$url/status/302" --save-headers headers
+has headers 'Location: /echo'
+lacks headers 'X-Got'
+
+# What goes wrong is told in one line, with the numbers for whoever helps.
+refused() {
+  local path=$1 message=$2
+  shift 2
+  echo untouched >kept.ofx
+  expect 2 get "$url$path" -o kept.ofx "$@"
+  has kept.ofx untouched
+  has err "$message"
+  [ "$(wc -l <err)" -eq 1 ] || fail "more than one line for $path"
+  lacks err 'secret-key'
+  leaves_nothing
+}
+refused /status/301 'sends to another address'
+refused /status/302 'sends to another address'
+refused /status/303 'sends to another address'
+refused /status/304 'nothing has changed'
+refused '/status/400?key=secret-key' 'refuses the request'
+refused /status/401 'does not let you in'
+refused /status/403 'does not let you in'
+refused /status/404 'nothing at this address'
+refused /status/404 '(status 14, HTTP 404, code 1513)'
+refused /status/405 'takes no OFX'
+refused /status/406 'takes no OFX'
+refused /status/407 'the proxy wants a sign-on'
+refused /status/408 'no reply within 60 seconds'
+refused /status/429 'refuses the request'
+refused /status/500 'the server failed'
+refused /status/501 'the server failed'
+refused /status/502 'the server failed'
+refused /status/503 'not available now'
+refused /status/504 'not available now'
+refused /empty 'reply is empty'
+refused /cut 'ended before the reply did'
+refused /garbage 'does not speak HTTP'
+refused /never 'no reply within 1 seconds' --timeout 1
+read -r -t 60 -u "$server_lines" line
+plain=$url
+url=http://no-such-host.invalid refused /echo 'no server of this name'
+
+# A signal ends the exchange, and what was begun is cleaned up.
+"$krofx" get "$plain/never" >out 2>err &
+waiting=$!
+read -r -t 60 -u "$server_lines" line
+[ "$line" = waiting ] || fail 'the server was not asked'
+kill -TERM "$waiting"
+wait "$waiting"
+[ $? -eq 143 ] || fail 'a signal does not end the command as it should'
+leaves_nothing
+
+# The log is shown when it is asked for, without queries, which may be secret.
+expect 0 get "$plain/echo?key=secret-key" --log
+has err "VYN: Beginning get from $plain/echo"
+has err "VYN: End get from $plain/echo, netstatus 0"
+lacks err secret-key
+expect 0 get "$plain/echo"
+[ ! -s err ] || fail 'a line on standard error without reason'
+
+# On a terminal the progress is shown, and is gone at the end; control characters are harmless.
+if command -v script >/dev/null; then
+  printf 'evil \033]0;title\007 text\n' >evil
+  script -qec "'$krofx' send '$plain/echo' evil" /dev/null >out 2>err </dev/null
+  has out 'krofx: connecting to 127.0.0.1'
+  has out evil
+  lacks out "$(printf '\033]0')"
+  tail -c 300 out | grep -q 'text' || fail 'the reply does not come last'
+fi
+
+# Wrong use.
+wrong() {
+  local message=$1
+  shift
+  expect 64 "$@"
+  has err "$message"
+  lacks err hunter2
+}
+wrong 'no address' get bank.example/ofx
+wrong 'no address' get ftp://bank.example/ofx
+wrong 'no address' get 'https:///ofx'
+wrong 'no address' get 'https://bank.example/a b'
+wrong 'no address' send file:/etc/hostname request.ofx
+wrong 'leave the user' get https://ada:hunter2@bank.example/ofx
+wrong 'everybody on the way' send http://bank.example/ofx request.ofx
+wrong 'everybody on the way' send http://127.bank.example/ofx request.ofx
+wrong 'are for https' get "$plain/echo" --root request.ofx
+wrong '28 characters' get https://bank.example --pin short
+pin=AAAAAAAAAAAAAAAAAAAAAAAAAAA=
+wrong 'no more than two' get https://bank.example --pin $pin --pin $pin --pin $pin
+expect 64 get https://bank.example --timeout 0
+expect 64 get
+expect 64 send "$plain/echo"
+expect 64 send "$plain/echo" request.ofx --password hunter2
+
+# What cannot be read or written.
+expect 2 send "$plain/echo" nowhere.ofx
+: >empty.ofx
+expect 2 send "$plain/echo" empty.ofx
+has err 'it is empty'
+expect 2 get "$plain/echo" -o nowhere/reply.ofx
+expect 2 get "file://$work/nowhere.ofx"
+has err 'cannot be read'
+expect 2 get https://127.0.0.1:1 --root nowhere.pem
+expect 2 get https://127.0.0.1:1 --root request.ofx
+has err 'no certificate'
+TMPDIR=$work/nowhere expect 2 get "$plain/echo"
+has err 'no temporary folder'
+
+# Nobody there.
+stop_servers
+url=$plain refused /echo 'nothing takes connections there'
+finish
