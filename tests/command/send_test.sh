@@ -106,11 +106,11 @@ wrong() {
   has err "$message"
   lacks err hunter2
 }
-wrong 'no address' get bank.example/ofx
-wrong 'no address' get ftp://bank.example/ofx
-wrong 'no address' get 'https:///ofx'
-wrong 'no address' get 'https://bank.example/a b'
-wrong 'no address' send file:/etc/hostname request.ofx
+wrong 'not an address' get bank.example/ofx
+wrong 'not an address' get ftp://bank.example/ofx
+wrong 'not an address' get 'https:///ofx'
+wrong 'not an address' get 'https://bank.example/a b'
+wrong 'not an address' send file:/etc/hostname request.ofx
 wrong 'leave the user' get https://ada:hunter2@bank.example/ofx
 wrong 'everybody on the way' send http://bank.example/ofx request.ofx
 wrong 'everybody on the way' send http://127.bank.example/ofx request.ofx
