@@ -35,6 +35,9 @@ TEST(Url, ShowsNothingSecret) {
   EXPECT_EQ(Url("https://bank.example/ofx?key=secret").Shown(), "https://bank.example/ofx");
   EXPECT_EQ(Url("https://bank.example/ofx#secret").Shown(), "https://bank.example/ofx");
   EXPECT_EQ(Url("https://ada:secret@bank.example/ofx").Shown(), "https://bank.example/ofx");
+  EXPECT_EQ(Url("ada:secret@bank.example/ofx").Shown(), "bank.example/ofx");
+  EXPECT_EQ(Url("ada@bank.example").Shown(), "bank.example");
+  EXPECT_EQ(Url("bank.example/ofx?key=secret").Shown(), "bank.example/ofx");
 }
 
 TEST(Url, TellsThisMachineFromOthers) {
