@@ -264,6 +264,40 @@ TEST(LoggableUrl, HasStarsForAPasswordAndNothingElse) {
   }
 }
 
+TEST(LoggableUrl, HidesWhatCouldBeAPasswordInTextsThatAreNoPlainUrls) {
+  for (char const* const url : {" https://u:secret@h/",
+                                "\thttps://u:secret@h/",
+                                "\"https://u:secret@h/\"",
+                                "<https://u:secret@h/>",
+                                "https;//u:secret@h/",
+                                "https_x://u:secret@h/",
+                                "https://[u:secret@127.0.0.1]/",
+                                "https:\\\\u:secret@h/",
+                                "https://u%3Asecret@h/",
+                                "https://user:secret/",
+                                "https:u:secret@h/",
+                                "https://[::1@u:secret@h/",
+                                "//u:secret@h/",
+                                "https ://u:secret@h/",
+                                "ht\ntps://u:secret@h",
+                                "https://u:\x01secret@h/",
+                                "https://b[/u:secret@h",
+                                "u/secret@h",
+                                "https://jo;secret@h/",
+                                "u:sec/secret@h"}) {
+    EXPECT_EQ(std::string(LoggableUrl(url).Text()).find("secret"), std::string::npos) << url;
+  }
+}
+
+TEST_F(VYNLogTest, ShowsNoControlCharacters) {
+  Get("http://b/\x1b[2J\r\nforged line\x7f");
+  EXPECT_EQ(Texts()[0], "VYN: Beginning get from http://b/?[2J??forged line?");
+  request->AddExpectedSSLCertID("A\nB", 3);
+  Lines().clear();
+  Judge(4000, 0);
+  EXPECT_NE(Texts()[0].find("Expecting \"A?B\""), std::string::npos);
+}
+
 TEST(LoggableUrl, ShowsNothingWithoutMemoryToMask) {
   FailingAllocation const failing(1);
   EXPECT_STREQ(LoggableUrl("https://jo:pw@b/").Text(), "***");
