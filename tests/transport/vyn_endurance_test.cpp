@@ -12,14 +12,14 @@ class VYNEnduranceTest : public ConnectedVYNTest {};
 
 std::size_t OpenDescriptors() {
   std::size_t count = 0;
-  for ([[maybe_unused]] auto const& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
     ++count;
   }
   return count;
 }
 
 TEST_F(VYNEnduranceTest, LeavesNothingBehindAfterAThousandExchanges) {
-  std::size_t const before = OpenDescriptors();
+  const std::size_t before = OpenDescriptors();
   request->SetSaveHeaders(1);
   request->SetTimeout(30);
   AddRoot(4000);
@@ -29,7 +29,7 @@ TEST_F(VYNEnduranceTest, LeavesNothingBehindAfterAThousandExchanges) {
     manager.script.rounds = round % 3;
     manager.calls.clear();
     if (round % 7 == 6) platform.PostQuit();
-    KRNetStatus const status = round % 2 == 0 ? Get("https://bank/") : Send("https://bank/", "OFX");
+    const KRNetStatus status = round % 2 == 0 ? Get("https://bank/") : Send("https://bank/", "OFX");
     if (status == KRNetStatus_Success && round % 11 != 0) {
       KRBuffer target(0, 0);
       request->LoadReply(&target);
@@ -43,10 +43,10 @@ TEST_F(VYNEnduranceTest, LeavesNothingBehindAfterAThousandExchanges) {
 }
 
 TEST_F(VYNEnduranceTest, FailsCleanlyWhicheverAllocationFails) {
-  KRString const url("https://user:secret@bank/");
+  const KRString url("https://user:secret@bank/");
   KRBuffer body(0, 0);
   Put(body, "OFX");
-  std::string const der = RootBytes();
+  const std::string der = RootBytes();
   manager.script.chain = {{der}, 4000, 0};
   manager.script.headers = "Server: x\r\n";
   bool whole = false;
@@ -58,7 +58,7 @@ TEST_F(VYNEnduranceTest, FailsCleanlyWhicheverAllocationFails) {
     std::size_t allocations = 0;
     u16 loaded = 0;
     {
-      FailingAllocation const failing(nth);
+      const FailingAllocation failing(nth);
       KRNetRequest* const made = access->NewNetRequest();
       if (made != nullptr) {
         made->SetSaveHeaders(1);
@@ -79,7 +79,7 @@ TEST_F(VYNEnduranceTest, FailsCleanlyWhicheverAllocationFails) {
       EXPECT_EQ(Content(target), "reply");
     }
     EXPECT_TRUE(loaded == 1 || !whole);
-    for (std::string const& line : Texts()) {
+    for (const std::string& line : Texts()) {
       EXPECT_EQ(line.find("secret"), std::string::npos) << line;
     }
   }
