@@ -38,6 +38,21 @@ TEST(Url, ShowsNothingSecret) {
   EXPECT_EQ(Url("ada:secret@bank.example/ofx").Shown(), "bank.example/ofx");
   EXPECT_EQ(Url("ada@bank.example").Shown(), "bank.example");
   EXPECT_EQ(Url("bank.example/ofx?key=secret").Shown(), "bank.example/ofx");
+  EXPECT_EQ(Url("https://ada:1234/secret@bank.example/ofx").Shown(), "https://bank.example/ofx");
+  EXPECT_EQ(Url("https://ada:12?secret@bank.example/ofx").Shown(), "https://bank.example/ofx");
+  EXPECT_EQ(Url("https://ada:secret%40bank.example/ofx").Shown(), "https://ada");
+  EXPECT_EQ(Url("https://ada:se/cret").Shown(), "https://ada");
+  EXPECT_EQ(Url("https;//ada:secret@bank.example").Shown(), "https;//bank.example");
+  EXPECT_EQ(Url(" ada:secret").Shown(), " ada");
+}
+
+TEST(Url, ShowsWhatIsNotSecret) {
+  for (const char* const text :
+       {"https://bank.example:8443/ofx", "https://[::1]:8443/ofx", "https://[::1]/ofx",
+        "https://bank.example/@ofx", "https://bank.example/a:b/ofx", "bank.example:443",
+        "file:/a@b", "file:///home/a:b/x.ofx"}) {
+    EXPECT_EQ(Url(text).Shown(), text);
+  }
 }
 
 TEST(Url, TellsThisMachineFromOthers) {
