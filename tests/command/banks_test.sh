@@ -20,6 +20,34 @@ done
 expect 64 bank add harbor --url "$url" --org O
 [ ! -e "$banks" ] || fail 'a file of banks without banks'
 
+# What could not be asked is not added, and nothing secret is written.
+# adds_none STATUS MESSAGE OPTION...
+adds_none() {
+  local wanted=$1 message=$2
+  shift 2
+  expect "$wanted" bank add harbor --org O --user u "$@"
+  has err "krofx: $message"
+  lacks err hidden
+  lacks err 'line '
+  [ ! -e "$banks" ] || fail "a bank was added with $*"
+}
+adds_none 64 'bank add: https://bank.example/: leave the user and the password out' --url https://u:hidden@bank.example/
+adds_none 64 'bank add: example.com/ofx: this is not an address' --url example.com/ofx
+adds_none 64 'bank add: https://127.0.0.1/: this is not an address' --url 'https://bank.example\@127.0.0.1/'
+adds_none 64 'bank add: --url: its value is empty' --url ''
+adds_none 64 'bank add: https://bank.example/: --pin takes an ID' --url https://bank.example/ --pin xx
+adds_none 64 'bank add: http://bank.example/: --root and --pin are for https' --url http://bank.example/ --root "$work/ca.pem"
+adds_none 64 'bank add: https://bank.example/: --proxy takes' --url https://bank.example/ --proxy bogus
+adds_none 2 '/nowhere: No such file' --url https://bank.example/ --root /nowhere
+adds_none 64 'bank add: bogus is not an account type' --url https://bank.example/ --account 5 --bank 3 --type bogus
+for kind in '' '--card --bank 3' '--broker b --bank 3'; do
+  # shellcheck disable=SC2086
+  adds_none 64 'bank add: an account needs one of --bank, --broker and --card' --url https://bank.example/ --account 5 $kind
+done
+for option in --fid --password-command; do
+  adds_none 64 "bank add: ${option#--} has a control character" --url https://bank.example/ $option "$(printf 'a\nb')"
+done
+
 # Added, listed, shown.
 printf '#!/bin/sh\necho not-a-real-password\necho a second line\n' >secret
 chmod +x secret

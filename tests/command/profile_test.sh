@@ -143,7 +143,8 @@ expect 0 bank show harbor
 has out "BANKMSGSET 1 at $elsewhere"
 expect 64 fetch statement @harbor
 has err 'ask for one account at a time, with --account'
-for address in "http://127.0.0.1:$port/ofx" 'ftp://127.0.0.1/ofx' nowhere 'https://u:hidden@127.0.0.1/ofx'; do
+for address in "http://127.0.0.1:$port/ofx" 'ftp://127.0.0.1/ofx' nowhere 'https://u:hidden@127.0.0.1/ofx' \
+  'https://127.0.0.1\\@127.0.0.2:1/ofx' 'https://127.0.0.1\\/ofx' 'https://127.0.0.1/o\\fx'; do
   at "$address"
   expect 2 fetch statement @harbor --account 0946 --allow-http
   has err 'krofx: fetch statement: nothing is sent to '

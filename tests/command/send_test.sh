@@ -91,6 +91,17 @@ expect 0 get "$plain/echo?key=secret-key" --log
 has err "VYN: Beginning get from $plain/echo"
 has err "VYN: End get from $plain/echo, netstatus 0"
 lacks err secret-key
+expect 0 get "$plain/echo#secret-key" --log
+has err "VYN: Beginning get from $plain/echo"
+lacks err secret-key
+# Temporary files are below TMPDIR or /tmp, whatever other variables say.
+env -u TMPDIR TMP=/nowhere TEMP=/nowhere TEMPDIR=/nowhere "$krofx" get "$plain/echo" >out 2>err ||
+  fail 'another variable than TMPDIR names the temporary folder'
+# A log that nobody reads any more is no reason to lose the reply, nor to leave files.
+{ "$krofx" get "$plain/echo" --log -o reply.ofx 2>&1 >/dev/null; echo $? >status; } | true
+[ "$(cat status)" -eq 0 ] || fail 'a log that nobody reads ends the exchange'
+has reply.ofx fetched
+leaves_nothing
 expect 0 get "$plain/echo"
 [ ! -s err ] || fail 'a line on standard error without reason'
 
@@ -116,6 +127,13 @@ wrong 'not an address' get bank.example/ofx
 wrong 'not an address' get ftp://bank.example/ofx
 wrong 'not an address' get 'https:///ofx'
 wrong 'not an address' get 'https://bank.example/a b'
+wrong 'not an address' get 'https://bank.example\@127.0.0.1:1/ofx'
+wrong 'not an address' get 'http://127.0.0.1\ofx'
+# The host is before the backslash for some programs, and after it for others.
+wrong 'krofx: send: http://127.0.0.1:1/: this is not an address' send 'http://127.0.0.9\@127.0.0.1:1/' request.ofx
+for proxy in bogus :// file:///etc/passwd 'http://bank.example\@127.0.0.1:1'; do
+  wrong '--proxy takes the address of a proxy' get "$plain/echo" --proxy "$proxy"
+done
 wrong 'not an address' send file:/etc/hostname request.ofx
 wrong 'leave the user' get https://ada:hunter2@bank.example/ofx
 wrong 'everybody on the way' send http://bank.example/ofx request.ofx

@@ -25,10 +25,79 @@ TEST(Url, FindsTheHost) {
 
 TEST(Url, FindsAUserInFrontOfTheHost) {
   const Url url("https://ada:secret@bank.example/ofx");
-  EXPECT_EQ(url.user, "ada:secret@");
+  EXPECT_TRUE(url.hasUser);
   EXPECT_EQ(url.host, "bank.example");
-  EXPECT_EQ(Url("https://bank.example/@ofx").user, "");
+  EXPECT_TRUE(Url("https://@bank.example/ofx").hasUser);
+  EXPECT_TRUE(Url("https://:secret@bank.example/ofx").hasUser);
+  for (const char* const text : {"https://bank.example/@ofx", "https://bank.example?@ofx",
+                                 "https://bank.example#@ofx", "https://bank.example/a:b@c"}) {
+    EXPECT_FALSE(Url(text).hasUser) << text;
+    EXPECT_EQ(Url(text).host, "bank.example") << text;
+  }
   EXPECT_EQ(Url("https://127.0.0.1@bank.example/").host, "bank.example");
+}
+
+// The host must be the one that is connected to, however it is written.
+TEST(Url, FindsTheHostThatTheTransportConnectsTo) {
+  const struct {
+    const char* text;
+    const char* host;
+  } kCases[] = {{"http://127.1/", "127.0.0.1"},
+                {"http://2130706433/", "127.0.0.1"},
+                {"http://0x7f000001/", "127.0.0.1"},
+                {"http://0177.0.0.1/", "127.0.0.1"},
+                {"http://%31%32%37.0.0%2e1/", "127.0.0.1"},
+                {"http://[0:0:0:0:0:0:0:1]:80/", "[::1]"},
+                {"http://[fe80::1%25eth0]/", "[fe80::1%eth0]"},
+                {"http://bank.example:/", "bank.example"},
+                {"http://bank.example:80/", "bank.example"},
+                {"http://bank.example./", "bank.example."},
+                {"http://BANK.example/", "BANK.example"},
+                {"http://bank.example/\u00e4", "bank.example"}};
+  for (const auto& each : kCases) EXPECT_EQ(Url(each.text).host, each.host) << each.text;
+}
+
+TEST(Url, HasNoHostWhenProgramsUnderstandItInDifferentWays) {
+  for (const char* const text : {"http://127.0.0.1\\@bank.example:18555/",
+                                 "https://bank.example\\@127.0.0.1:1/ofx",
+                                 "http://127.0.0.1\\bank.example/",
+                                 "http://bank.example/a\\b",
+                                 "http:\\\\bank.example/",
+                                 "http://ada@secret@bank.example/",
+                                 "http://ada@127.0.0.1@[::1]/",
+                                 "http://127.0.0.1%40bank.example/",
+                                 "http://127.0.0.1%5c@bank.example\t/",
+                                 "http://127.0.0.1%2fbank.example/",
+                                 "http://127.0.0.1%00.bank.example/",
+                                 "http://bank.example%20/",
+                                 "http://bank.example /",
+                                 "http://bank.example\n/",
+                                 "http://bank.example\x7f/",
+                                 "http://bank.example;a/",
+                                 "http://[::1/",
+                                 "http://[::1]a/",
+                                 "http://bank.example:80:90/",
+                                 "http://bank.example:99999/",
+                                 "http://bank.example:80a/",
+                                 "https:///bank.example/",
+                                 "https:/bank.example/",
+                                 "ftp://bank.example/"}) {
+    EXPECT_EQ(Url(text).host, "") << text;
+    EXPECT_FALSE(Url(text).IsLoopback()) << text;
+  }
+}
+
+TEST(Url, KnowsWhichTextsAreAddressesOfProxies) {
+  for (const char* const text :
+       {"http://proxy.example:3128", "https://proxy.example", "socks5h://127.0.0.1:1080",
+        "proxy.example:3128", "http://ada:secret@proxy.example:3128", "HTTP://proxy.example"}) {
+    EXPECT_TRUE(IsProxyAddress(text)) << text;
+  }
+  for (const char* const text :
+       {"", "bogus", "://", "http://", "file:///etc/passwd", "ftp://proxy.example",
+        "http://proxy.example:x", "http://proxy .example", "http://proxy\\@bank.example"}) {
+    EXPECT_FALSE(IsProxyAddress(text)) << text;
+  }
 }
 
 TEST(Url, ShowsNothingSecret) {
@@ -44,6 +113,7 @@ TEST(Url, ShowsNothingSecret) {
   EXPECT_EQ(Url("https://ada:se/cret").Shown(), "https://ada");
   EXPECT_EQ(Url("https;//ada:secret@bank.example").Shown(), "https;//bank.example");
   EXPECT_EQ(Url(" ada:secret").Shown(), " ada");
+  EXPECT_EQ(Url("https://bank.example\\@127.0.0.1/ofx").Shown(), "https://127.0.0.1/ofx");
 }
 
 TEST(Url, ShowsWhatIsNotSecret) {
@@ -58,7 +128,9 @@ TEST(Url, ShowsWhatIsNotSecret) {
 TEST(Url, TellsThisMachineFromOthers) {
   EXPECT_TRUE(Url("http://127.0.0.1:80/").IsLoopback());
   EXPECT_TRUE(Url("http://127.1.2.3/").IsLoopback());
+  EXPECT_TRUE(Url("http://127.1/").IsLoopback());
   EXPECT_TRUE(Url("http://localhost/").IsLoopback());
+  EXPECT_TRUE(Url("http://LocalHost/").IsLoopback());
   EXPECT_TRUE(Url("http://[::1]/").IsLoopback());
   EXPECT_FALSE(Url("http://128.0.0.1/").IsLoopback());
   EXPECT_FALSE(Url("http://127.0.0.1.bank.example/").IsLoopback());
