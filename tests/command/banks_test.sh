@@ -38,6 +38,8 @@ adds_none 64 'bank add: --url: its value is empty' --url ''
 adds_none 64 'bank add: https://bank.example/: --pin takes an ID' --url https://bank.example/ --pin xx
 adds_none 64 'bank add: http://bank.example/: --root and --pin are for https' --url http://bank.example/ --root "$work/ca.pem"
 adds_none 64 'bank add: https://bank.example/: --proxy takes' --url https://bank.example/ --proxy bogus
+adds_none 64 'bank add: https://bank.example/: --proxy takes no password' --url https://bank.example/ --proxy http://u:hidden@127.0.0.1:1
+adds_none 64 'bank add: https://u: this is not' --url 'https://u:hidden＠bank.example/'
 adds_none 2 '/nowhere: No such file' --url https://bank.example/ --root /nowhere
 adds_none 64 'bank add: bogus is not an account type' --url https://bank.example/ --account 5 --bank 3 --type bogus
 for kind in '' '--card --bank 3' '--broker b --bank 3'; do

@@ -135,6 +135,14 @@ wrong 'over http everybody on the way can read the password' send "$plain/echo" 
 for proxy in bogus :// file:///etc/passwd 'http://bank.example\@127.0.0.1:1'; do
   wrong '--proxy takes the address of a proxy' get "$plain/echo" --proxy "$proxy"
 done
+# A proxy's password is seen by everybody like all arguments; it may be described for a bank.
+for proxy in http://ada:hunter2@127.0.0.1:1 http://:hunter2@127.0.0.1:1 ada:hunter2@127.0.0.1:1; do
+  wrong '--proxy takes no password' get "$plain/echo" --proxy "$proxy"
+  wrong '--proxy takes no password' send https://bank.example request.ofx --proxy "$proxy"
+done
+for address in 'https://u:hunter2＠127.0.0.1:1/' u:hunter2%40127.0.0.1:1/x 'https://u：hunter2＠h/'; do
+  wrong 'not an address' send "$address" request.ofx
+done
 wrong 'not an address' send file:/etc/hostname request.ofx
 wrong 'leave the user' get https://ada:hunter2@bank.example/ofx
 wrong 'everybody on the way' send http://bank.example/ofx request.ofx

@@ -74,6 +74,8 @@ TEST(Url, HasNoHostWhenProgramsUnderstandItInDifferentWays) {
                                  "http://bank.example\n/",
                                  "http://bank.example\x7f/",
                                  "http://bank.example;a/",
+                                 "http://ada\uFF20bank.example/",
+                                 "http://127.0.0.1\uFF1A80/",
                                  "http://[::1/",
                                  "http://[::1]a/",
                                  "http://bank.example:80:90/",
@@ -116,11 +118,39 @@ TEST(Url, ShowsNothingSecret) {
   EXPECT_EQ(Url("https://bank.example\\@127.0.0.1/ofx").Shown(), "https://127.0.0.1/ofx");
 }
 
+// A keyboard for Japanese gives the wide forms, and a URL may have been escaped as a whole.
+TEST(Url, ShowsNoPasswordBeforeAnAtOfAnotherForm) {
+  for (const char* const text :
+       {"https://u:sekret\uFF20127.0.0.1:1/", "https://u:sekret\uFE6B127.0.0.1:1/",
+        "https://u:sekret%40127.0.0.1:1/", "https://u\uFF1Asekret@127.0.0.1:1/",
+        "https://u\uFF1Asekret\uFF20127.0.0.1:1/", "u:sekret%40127.0.0.1:1/x",
+        "https\uFF1A//u:sekret\uFF20127.0.0.1:1/x", "https://u:sekret=40127.0.0.1:1/",
+        "u:sekret\uFF20127.0.0.1:1/x", "https://1:sekret:127.0.0.1:1/",
+        "https://u%3Asekret%40127.0.0.1:1/", "https%3A//u%3Asekret%40127.0.0.1/"}) {
+    EXPECT_EQ(Url(text).Shown().find("sekret"), std::string::npos) << Url(text).Shown();
+  }
+  EXPECT_EQ(Url("https://u:sekret%40127.0.0.1:1/").Shown(), "https://***");
+}
+
+TEST(Url, KnowsWhichProxiesHaveAPassword) {
+  for (const char* const text :
+       {"http://ada:secret@proxy.example:3128", "http://ada:@proxy.example",
+        "http://:secret@proxy.example", "ada:secret@proxy.example:3128",
+        "socks5h://ada:secret@127.0.0.1:1080"}) {
+    EXPECT_TRUE(HasPassword(text)) << text;
+  }
+  for (const char* const text : {"", "http://proxy.example:3128", "proxy.example:3128",
+                                 "http://ada@proxy.example", "http://[::1]:3128"}) {
+    EXPECT_FALSE(HasPassword(text)) << text;
+  }
+}
+
 TEST(Url, ShowsWhatIsNotSecret) {
   for (const char* const text :
        {"https://bank.example:8443/ofx", "https://[::1]:8443/ofx", "https://[::1]/ofx",
         "https://bank.example/@ofx", "https://bank.example/a:b/ofx", "bank.example:443",
-        "file:/a@b", "file:///home/a:b/x.ofx"}) {
+        "https://bank.example/a%40b", "https://b\u00fccher.example/",
+        "http://[fe80::1%25eth0]:80/ofx", "file:/a@b", "file:///home/a:b/x.ofx"}) {
     EXPECT_EQ(Url(text).Shown(), text);
   }
 }
