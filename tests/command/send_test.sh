@@ -44,6 +44,9 @@ refused() {
   leaves_nothing
 }
 failure=2
+for status in 201 202 203 204 205 206 299; do
+  refused /status/$status "the server answers with HTTP $status and not with a reply"
+done
 refused /status/301 'sends to another address'
 refused /status/302 'sends to another address'
 refused /status/303 'sends to another address'
@@ -135,6 +138,18 @@ wrong 'over http everybody on the way can read the password' send "$plain/echo" 
 for proxy in bogus :// file:///etc/passwd 'http://bank.example\@127.0.0.1:1'; do
   wrong '--proxy takes the address of a proxy' get "$plain/echo" --proxy "$proxy"
 done
+# One file cannot hold the reply and the headers.
+ln -s "$work" here
+for headers in same ./same "$work/same" here/same ../"${work##*/}/same"; do
+  rm -f same
+  wrong 'the reply and the headers need a file each' get "$plain/echo" -o same --save-headers "$headers"
+  echo old >same
+  wrong 'the reply and the headers need a file each' send "$plain/echo" request.ofx -o same --save-headers "$headers"
+  [ "$(cat same)" = old ] || fail 'wrong use changed a file'
+done
+expect 0 get "$plain/echo" -o same --save-headers others
+has same fetched
+has others X-Got
 # A proxy's password is seen by everybody like all arguments; it may be described for a bank.
 for proxy in http://ada:hunter2@127.0.0.1:1 http://:hunter2@127.0.0.1:1 ada:hunter2@127.0.0.1:1; do
   wrong '--proxy takes no password' get "$plain/echo" --proxy "$proxy"
