@@ -166,6 +166,10 @@ done
 expect 0 get "$plain/echo" -o same --save-headers others
 has same fetched
 has others X-Got
+# Nor can names that lead nowhere, which are not taken for one file.
+ln -s round round
+expect 2 get "$plain/echo" -o round/same --save-headers round/same
+has err 'krofx: round/same: it cannot be written'
 # A proxy's password is seen by everybody like all arguments; it may be described for a bank.
 for proxy in http://ada:hunter2@127.0.0.1:1 http://:hunter2@127.0.0.1:1 ada:hunter2@127.0.0.1:1; do
   wrong '--proxy takes no password' get "$plain/echo" --proxy "$proxy"
@@ -179,6 +183,7 @@ wrong 'leave the user' get https://ada:hunter2@bank.example/ofx
 wrong 'everybody on the way' send http://bank.example/ofx request.ofx
 wrong 'everybody on the way' send http://127.bank.example/ofx request.ofx
 wrong 'are for https' get "$plain/echo" --root request.ofx
+wrong 'are for https' get "$plain/echo" --pin AAAAAAAAAAAAAAAAAAAAAAAAAAA=
 wrong '28 characters' get https://bank.example --pin short
 pin=AAAAAAAAAAAAAAAAAAAAAAAAAAA=
 wrong 'no more than two' get https://bank.example --pin $pin --pin $pin --pin $pin
