@@ -30,6 +30,22 @@ has headers 'X-Two: 2'
 expect 2 get "$url/status/302" --save-headers headers
 has headers 'Location: /echo'
 lacks headers 'X-Got'
+# Where they cannot be saved the reply is not lost, which may be the answer to an order.
+for headers in /proc/headers "$work"; do
+  expect 2 send "$url/echo" request.ofx -o reply.ofx --save-headers "$headers"
+  has err "krofx: $headers: it "
+  cmp -s request.ofx reply.ofx || fail 'the reply is lost with its headers'
+  rm reply.ofx
+  expect 2 get "$url/echo" --save-headers "$headers"
+  has out fetched
+done
+# Standard output can take either, or none when it is full.
+expect 0 get "$url/echo" -o - --save-headers -
+has out X-Two
+has out fetched
+"$krofx" get "$url/echo" >/dev/full 2>err
+[ $? -eq 2 ] || fail 'a reply is lost in silence'
+has err 'krofx: standard output: No space left on device'
 
 # What goes wrong is said in one line, with the numbers for those who help.
 refused() {
@@ -150,6 +166,10 @@ done
 expect 0 get "$plain/echo" -o same --save-headers others
 has same fetched
 has others X-Got
+# Nor can names that lead nowhere, which are not taken for one file.
+ln -s round round
+expect 2 get "$plain/echo" -o round/same --save-headers round/same
+has err 'krofx: round/same: it cannot be written'
 # A proxy's password is seen by everybody like all arguments; it may be described for a bank.
 for proxy in http://ada:hunter2@127.0.0.1:1 http://:hunter2@127.0.0.1:1 ada:hunter2@127.0.0.1:1; do
   wrong '--proxy takes no password' get "$plain/echo" --proxy "$proxy"
@@ -163,6 +183,7 @@ wrong 'leave the user' get https://ada:hunter2@bank.example/ofx
 wrong 'everybody on the way' send http://bank.example/ofx request.ofx
 wrong 'everybody on the way' send http://127.bank.example/ofx request.ofx
 wrong 'are for https' get "$plain/echo" --root request.ofx
+wrong 'are for https' get "$plain/echo" --pin AAAAAAAAAAAAAAAAAAAAAAAAAAA=
 wrong '28 characters' get https://bank.example --pin short
 pin=AAAAAAAAAAAAAAAAAAAAAAAAAAA=
 wrong 'no more than two' get https://bank.example --pin $pin --pin $pin --pin $pin
@@ -187,5 +208,7 @@ has err 'no temporary folder'
 
 # Nobody there.
 stop_servers
-url=$plain refused /echo 'nothing takes connections there'
+echo untouched >headers
+url=$plain refused /echo 'nothing takes connections there' --save-headers headers
+has headers untouched
 finish
